@@ -129,9 +129,12 @@ TEST_F(MenuTest, TheWindowTitleNamesTheSchoolAndTheYear) {
     ScreenDriver d(new メニュ(QDate(2008, 2, 10)));
     EXPECT_TRUE(d.screen().windowTitle().contains("桜丘学園"));
     EXPECT_TRUE(d.screen().windowTitle().contains("2007年度"));
+    // A workstation on a server names the database it works on.
+    EXPECT_EQ(d.screen().windowTitle().contains(location()), testingOnServer());
 }
 
 TEST_F(MenuTest, AFileHeldByAnotherProgramIsSaidToBeInUseNotForeign) {
+    SKIP_ON_SERVER();
     Database::close();
     {
         OtherProgram other(OtherProgram::Hold::Write);
@@ -176,6 +179,28 @@ TEST_F(MenuTest, AMissingOrForeignDatabaseIsExplainedAndTheProgramDoesNotStart) 
     other.close();
     EXPECT_EQ(startUp(QDate(2008, 2, 10)), nullptr);
     EXPECT_EQ(messages.shown.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuTest, TheDatabaseIsChosenOnTheCommandLineOrInTheSettingsFileNeverWithAPassword) {
+    EXPECT_EQ(databaseLocation({}), kDatabaseFile);
+    QFile settings(kSettingsFile);
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("# the staff room PC\ndatabase = postgresql://server/sakuragaoka\n");
+    settings.close();
+    EXPECT_EQ(databaseLocation({}), "postgresql://server/sakuragaoka");
+    EXPECT_EQ(databaseLocation({"--database", "host=server dbname=x"}), "host=server dbname=x");
+    EXPECT_THROW(databaseLocation({"--database"}), DbError);
+
+    // Refused before any connection is tried, and the password is not shown.
+    Database::close();
+    EXPECT_EQ(startUp(QDate(2008, 2, 10), "postgresql://staff:secret@server/sakuragaoka"), nullptr);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.last().contains("パスワード")) << messages.last().toStdString();
+    EXPECT_FALSE(messages.last().contains("secret"));
 }
 
 }  // namespace
