@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/main_menu.h"
 #include "app/startup.h"
@@ -82,12 +85,13 @@ TEST_F(MenuTest, AButtonOpensItsScreenAndTheMenuStaysOpen) {
     delete opened;
 }
 
-TEST_F(MenuTest, EveryScreenOpensWholeOnADisplayOf1024x768) {
+// Run on the test display of 1024x768, and by ctest once more on one of 1366x768.
+TEST_F(MenuTest, EveryScreenOpensWholeOnASmallDisplay) {
     registerBusinessYear();
     ScreenDriver d(new メニュ(QDate(2008, 2, 10)));
     d.showActive();
     const QRect room = d.screen().screen()->availableGeometry();
-    ASSERT_EQ(room.size(), QSize(1024, 768));  // the test display
+    ASSERT_EQ(room.height(), 768);  // the test display
     for (const auto& entry : メニュ::screens()) {
         const QString& form = entry.first;
         QPointer<Screen> s = static_cast<メニュ&>(d.screen()).open(form);
@@ -98,6 +102,22 @@ TEST_F(MenuTest, EveryScreenOpensWholeOnADisplayOf1024x768) {
         EXPECT_TRUE(room.contains(frame))
             << form.toStdString() << " " << frame.width() << "x" << frame.height() << " at "
             << frame.x() << "," << frame.y();
+        // Whole inside too: a window the clerk must scroll sideways, or one that hides a button
+        // behind its edge, is not one to work in. Only a grid scrolls.
+        if (auto* scroll = s->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << form.toStdString();
+        }
+        for (auto* b : s->findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(s)) continue;
+            EXPECT_EQ(b->visibleRegion().boundingRect(), b->rect())
+                << form.toStdString() << " " << b->objectName().toStdString() << " at "
+                << b->mapTo(s, QPoint()).x() << "," << b->mapTo(s, QPoint()).y();
+        }
+        for (auto* e : s->findChildren<QLineEdit*>()) {  // the year shown whole, not "26"
+            if (!e->isVisibleTo(s) || e->text().isEmpty()) continue;
+            EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(e->text()) + 8)
+                << form.toStdString() << " " << e->objectName().toStdString();
+        }
         delete s;
     }
     d.key(Qt::Key_Escape);  // a slipped Esc never ends the program
@@ -110,9 +130,12 @@ TEST_F(MenuTest, TheWindowTitleNamesTheSchoolAndTheYear) {
     ScreenDriver d(new メニュ(QDate(2008, 2, 10)));
     EXPECT_TRUE(d.screen().windowTitle().contains("桜丘学園"));
     EXPECT_TRUE(d.screen().windowTitle().contains("2007年度"));
+    // A workstation on a server names the database it works on.
+    EXPECT_EQ(d.screen().windowTitle().contains(location()), testingOnServer());
 }
 
 TEST_F(MenuTest, AFileHeldByAnotherProgramIsSaidToBeInUseNotForeign) {
+    SKIP_ON_SERVER();
     Database::close();
     {
         OtherProgram other(OtherProgram::Hold::Write);
@@ -157,6 +180,28 @@ TEST_F(MenuTest, AMissingOrForeignDatabaseIsExplainedAndTheProgramDoesNotStart) 
     other.close();
     EXPECT_EQ(startUp(QDate(2008, 2, 10)), nullptr);
     EXPECT_EQ(messages.shown.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuTest, TheDatabaseIsChosenOnTheCommandLineOrInTheSettingsFileNeverWithAPassword) {
+    EXPECT_EQ(databaseLocation({}), kDatabaseFile);
+    QFile settings(kSettingsFile);
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("# the staff room PC\ndatabase = postgresql://server/sakuragaoka\n");
+    settings.close();
+    EXPECT_EQ(databaseLocation({}), "postgresql://server/sakuragaoka");
+    EXPECT_EQ(databaseLocation({"--database", "host=server dbname=x"}), "host=server dbname=x");
+    EXPECT_THROW(databaseLocation({"--database"}), DbError);
+
+    // Refused before any connection is tried, and the password is not shown.
+    Database::close();
+    EXPECT_EQ(startUp(QDate(2008, 2, 10), "postgresql://staff:secret@server/sakuragaoka"), nullptr);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.last().contains("パスワード")) << messages.last().toStdString();
+    EXPECT_FALSE(messages.last().contains("secret"));
 }
 
 }  // namespace
